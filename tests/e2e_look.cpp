@@ -151,12 +151,6 @@ private slots:
         if (!desktop.isEmpty()) {
             QStringList env;
             const bool later = desktop == QLatin1String("dark later");
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-            if (later) {
-                QSKIP("not yet seen passing with Debian 13's qt6ct 0.10 and Qt 6.8 (issue 38 "
-                      "stays open); the offscreen rows judge Qt 6.8");
-            }
-#endif
             if (desktop.startsWith(QLatin1String("dark"))) {
                 QVERIFY2(QFile::exists(kDarkScheme),
                          "qt6ct is not installed; scripts/test installs it");
@@ -274,10 +268,6 @@ private slots:
     // The scaling setting changed mid-game: at each step the window is the picture of a launch
     // at that scale with the same calls, the next call made with STOP where it now stands.
     void scaleChangesMidGame() {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        QSKIP("Qt 6.8 on X11 keeps the window at 683x433 after a live Xft/DPI change here; not "
-              "yet looked into (issue 38 stays open)");
-#endif
         XSession x;
         ScaleSetting setting;
         QString error;

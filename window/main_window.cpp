@@ -268,6 +268,12 @@ void MainWindow::ColoursChanged(QEvent::Type type) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     ColoursChanged(event->type());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // A scale change from Qt 6.6 on (see FitScale).
+    if (watched == this && event->type() == QEvent::DevicePixelRatioChange) {
+        QMetaObject::invokeMethod(this, &MainWindow::FitScale, Qt::QueuedConnection);
+    }
+#endif
     return QWidget::eventFilter(watched, event);
 }
 
@@ -325,11 +331,11 @@ void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-// A desktop's scaling setting changes its screen's logical dots per inch (on X11, XSETTINGS'
-// Xft/DPI). Qt then draws at the new scale, but Qt 6.4 on X11 leaves the native window and the
-// buffer it is drawn into at their old sizes in pixels, and repaints only what changes: once Qt
-// is done, both take the window's size at the new scale and every control is drawn anew, as in
-// a fresh window there.
+// A desktop's scaling setting (on X11, XSETTINGS' Xft/DPI) reaches Qt 6.4 as a change of the
+// screen's logical dots per inch, Qt 6.6 and later as a device pixel ratio change event. Qt then
+// draws at the new scale, but on X11 leaves the native window and the buffer it is drawn into at
+// their old sizes in pixels, and repaints only what changes: once Qt is done, both take the
+// window's size at the new scale and every control is drawn anew, as in a fresh window there.
 void MainWindow::FollowScale(QScreen* screen) {
     if (screen != nullptr) {
         connect(screen, &QScreen::logicalDotsPerInchChanged, this, &MainWindow::FitScale,
